@@ -1,5 +1,4 @@
-// The store on a PostgreSQL server: setting the roster up, reaching the server, read-only use,
-// and a connection that is lost and made again.
+// The store on a PostgreSQL server: setting the roster up, reaching the server, and read-only use.
 #include "tests/store/StoreFixture.h"
 
 #include "store/Employees.h"
@@ -7,16 +6,13 @@
 #include "store/ServerSetup.h"
 #include "store/Shifts.h"
 #include "store/StoreError.h"
-#include "store/WriteTransaction.h"
 
 #include <QElapsedTimer>
 
-#include <functional>
 #include <thread>
 
 using namespace store;
-using store_testing::Backend;
-using store_testing::StoreTest;
+using store_testing::failureOf;
 
 namespace {
 
@@ -61,16 +57,6 @@ protected:
     testing_support::PostgresServer* server = nullptr;
     Location location = Location::file(QString());
 };
-
-QString failureOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const StoreError& e) {
-        return e.description();
-    }
-    return QString();
-}
 
 }  // namespace
 
@@ -181,74 +167,4 @@ TEST_F(ServerTest, AReadOnlyConnectionReadsAndRefusesEveryChange)
     EXPECT_TRUE(failureOf([&] { insertEmployee(reader, "Bob", "Cook"); }).contains("read-only"));
     EXPECT_THROW(reader.execute("delete from tblEmployee"), StoreError);
     EXPECT_EQ(listEmployees(reader).size(), 1u);
-}
-
-TEST(ServerLocation, NamesTheDatabaseAndHostAndTellsAPasswordApart)
-{
-    EXPECT_EQ(Location::server("postgresql://ann@db.example.com:5433/roster").displayName(), "roster on db.example.com");
-    EXPECT_EQ(Location::server("postgresql:///roster?host=/run/postgresql").displayName(), "roster on this computer");
-    EXPECT_EQ(Location::server("postgresql://ann@db.example.com").displayName(), "ann on db.example.com");
-    EXPECT_EQ(Location::file("/data/dbData.sqlite").displayName(), "/data/dbData.sqlite");
-
-    EXPECT_TRUE(Location::server("postgresql://ann:secret@db.example.com/roster").carriesPassword());
-    EXPECT_TRUE(Location::server("postgresql://db.example.com/roster?password=secret").carriesPassword());
-    EXPECT_FALSE(Location::server("postgresql://ann@db.example.com/roster").carriesPassword());
-    EXPECT_FALSE(Location::file("/data/dbData.sqlite").carriesPassword());
-}
-
-// ---- a lost connection ------------------------------------------------------------------------
-
-namespace {
-
-class LostConnectionTest : public StoreTest {
-protected:
-    Backend backend() const override { return Backend::PostgreSQL; }
-    void loseConnection() { server->endSessions(serverSchema.name()); }
-};
-
-}  // namespace
-
-TEST_F(LostConnectionTest, TheStepSaysSoAndTheNextOneConnectsAgain)
-{
-    insertEmployee(*db, "Ann", "Cook");
-    loseConnection();
-    const QString failure = failureOf([&] { insertEmployee(*db, "Bob", "Cook"); });
-    EXPECT_TRUE(failure.contains("was lost")) << failure.toStdString();
-    EXPECT_TRUE(failure.contains("The next action connects again")) << failure.toStdString();
-
-    EXPECT_EQ(listEmployees(*db).size(), 1u);
-    insertEmployee(*db, "Cid", "Cook");
-    EXPECT_EQ(rowCount("tblEmployee"), 2);
-}
-
-TEST_F(LostConnectionTest, AChangeCutOffHalfWayLeavesNothingAndTheNextActionWorks)
-{
-    const qint64 ann = insertEmployee(*db, "Ann", "Cook");
-    for (Weekday day : allWeekdays)
-        insertShift(*db, day, ann, "09:00:00 AM", "10:00:00 AM");
-    {
-        WriteTransaction removal(*db, WriteRule::DeleteEmployee, ann);
-        deleteEmployee(*db, ann);
-        deleteEmployeeShifts(*db, Weekday::Monday, ann);
-        loseConnection();
-        EXPECT_FALSE(failureOf([&] { deleteEmployeeShifts(*db, Weekday::Tuesday, ann); }).isEmpty());
-        // Nothing after the loss runs on a new connection as if it were part of the change.
-        EXPECT_FALSE(failureOf([&] { deleteEmployeeShifts(*db, Weekday::Wednesday, ann); }).isEmpty());
-        EXPECT_FALSE(failureOf([&] { removal.commit(); }).isEmpty());
-    }
-    EXPECT_EQ(listEmployees(*db).size(), 1u);
-    for (Weekday day : allWeekdays)
-        EXPECT_EQ(listShifts(*db, day).size(), 1u) << weekdayCaption(day).toStdString();
-}
-
-TEST_F(LostConnectionTest, AReadingGoesOnAfterTheFailedRead)
-{
-    const qint64 ann = insertEmployee(*db, "Ann", "Cook");
-    insertShift(*db, Weekday::Monday, ann, "09:00:00 AM", "10:00:00 AM");
-    ReportReading reading(*db);
-    EXPECT_EQ(reportEmployees(reading).size(), 1u);
-    loseConnection();
-    EXPECT_FALSE(failureOf([&] { reportEmployeeShifts(reading, Weekday::Monday, ann); }).isEmpty());
-    EXPECT_EQ(reportEmployeeShifts(reading, Weekday::Monday, ann).size(), 1u);
-    EXPECT_EQ(dayStart(reading, Weekday::Monday), QTime(9, 0));
 }
