@@ -244,3 +244,33 @@ TEST_F(StartUpTest, ABrandNewAccountStartsWithAWorkingDatabaseAndNoReport)
     addEmployee("Ann", "Cook");
     EXPECT_EQ(list("cboName")->count(), 1);
 }
+
+TEST_F(StartUpTest, ASettingHoldingAPasswordIsReportedWithoutItAndNotUsed)
+{
+    // The settings file as a user writes it: its reader ends the first value at the ";".
+    const std::pair<QString, QStringList> settings[] = {
+        {"postgresql://planner:S3cr;et55@localhost/roster", {"S3cr", "et55"}},
+        {"host=/run/pg password=S3cret dbname=roster", {"S3cret"}},
+        {"postgresql://planner:S3%zzcret@h/roster", {"S3%zzcret", "zzcret"}},
+    };
+    for (const auto& [setting, secrets] : settings) {
+        SCOPED_TRACE(setting.toStdString());
+        QDir().mkpath(env.configHome() + "/Tarrowby");
+        testing_support::writeFile(env.configHome() + "/Tarrowby/Tarrowby.conf",
+                                   "[Rostelle%20Software]\nDatabase=" + setting.toUtf8() + "\n");
+        dialogs.clear();
+        start();
+        // Opening the store is refused; the steps that need it report that none is open.
+        const QStringList lines = reportLines();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], "Form1.Form_Load:126");
+        EXPECT_TRUE(dialogs.errorReports()[0].text.contains("holds a password"))
+            << qPrintable(dialogs.errorReports()[0].text);
+        EXPECT_EQ(form->windowTitle(), "Rostelle Software");
+        for (const auto& report : dialogs.errorReports()) {
+            for (const QString& secret : secrets)
+                EXPECT_FALSE(report.text.contains(secret) || report.title.contains(secret)) << qPrintable(report.text);
+        }
+        quit();
+    }
+}
